@@ -493,9 +493,12 @@ std::uint64_t BlocksInUnit() {
     return GetDeviceInfo(g_mount.nDiskType).nMappedBlocks;
 }
 
-// Counts the transfer, then refuses it when it is the injected fault or a
-// block of the run lies outside the device; both before any file access.
+// Stops the command when a signal waits to be acted on; counts the
+// transfer, then refuses it when it is the injected fault or a block of the
+// run lies outside the device; all before any file access.
 void BeginTransfer(bool fWrite, unsigned nFirst, unsigned nCount) {
+    // Between two transfers is a safe point to stop a command at.
+    CheckInterrupt();
     ++g_nTransfers;
     g_nBlocksMoved += nCount;
     if (g_nFaultTransfer != 0 && g_nTransfers == g_nFaultTransfer) {

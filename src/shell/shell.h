@@ -23,6 +23,41 @@ inline constexpr std::size_t SHELL_TEXT_MAX = 255;
 struct CommandAbort {};
 [[noreturn]] void AbortCommand();
 
+// ---- Interruptions ------------------------------------------------------------
+// SIGINT, SIGTERM and SIGHUP (Ctrl-C and Ctrl-Break on Windows) do not end
+// the program where they land: the handler only notes the signal, and the
+// command in progress stops at its next safe point, so that no directory
+// update is ever left half done. SIGPIPE is ignored: a write to a closed
+// pipe fails as any other write does.
+void InstallInterruptHandlers();
+// The signal noted and not yet cleared; 0 for none.
+int PendingInterrupt();
+// Forgets the noted signal, once the command loop has acted on it.
+void ClearInterrupt();
+// A safe point (between two transfers, never inside a directory update):
+// when a signal is noted and no InterruptHold is in force, prints "command
+// interrupted" (E) and abandons the command (AbortCommand). It does so once
+// for each signal noted, so that what the command does on its way out (it
+// may read the disk to put it back in order) runs to its end.
+void CheckInterrupt();
+// True once CheckInterrupt has abandoned a command for the noted signal.
+bool WasCommandInterrupted();
+// While a hold lives, SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE are held
+// back (blocked on POSIX hosts), and CheckInterrupt does nothing: an update
+// of the directory runs to its end, and the signals take effect when the
+// last hold goes. Holds nest.
+class InterruptHold {
+public:
+    InterruptHold();
+    ~InterruptHold();
+    InterruptHold(const InterruptHold&) = delete;
+    InterruptHold& operator=(const InterruptHold&) = delete;
+};
+// True while a hold is in force.
+bool IsInterruptHeld();
+// Tests note a signal as the handler would (0 notes nothing).
+void NoteInterruptForTesting(int nSignal);
+
 // ---- Messages and prompts -------------------------------------------------
 
 // Stores the pointer; the text must live for the whole run. Until it is
